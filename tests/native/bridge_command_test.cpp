@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "login/bridge_command.h"
+#include "login/bridge_origin.h"
+#include "login/bridge_settings.h"
+#include "tests/native/fake_profile_store.h"
+
+namespace {
+
+TEST(BridgeCommand, WordsAndTheirArguments) {
+    using C = BridgeCommand;
+    const struct {
+        const wchar_t* url;
+        BridgeCommand command;
+        const wchar_t* argument;
+    } cases[] = {
+        {L"app://loadgame/S1服-a-b|http://g/", C::LoadGame, L"app://loadgame/S1服-a-b|http://g/"},
+        {L"app://exitgame", C::ExitGame, L""},
+        {L"app:xxminimize", C::Minimize, L""},  // positions 4 and 5 are not read
+        {L"app://redrict:http://pay/x?a=1", C::Redirect, L"http://pay/x?a=1"},
+        {L"app://redrict:", C::Redirect, L""},
+        {L"app://autorun0", C::AutorunOff, L""},
+        {L"app://autorun1", C::AutorunOn, L""},
+        {L"app://saveinfo?url=http://reg/", C::SaveInfo, L"http://reg/"},  // 14 to 18 skipped
+        {L"app://saveinfo?url", C::SaveInfo, L""},
+        {L"app://readinfo", C::ReadInfo, L""},
+        {L"app://setupkey?key=K=1", C::SetupKey, L"K=1"},
+        {L"app://read_key", C::ReadKey, L""},
+        {L"app://loginnum", C::LoginNum, L""},
+        {L"app://setpauth|pauth=x", C::SetPauth, L"app://setpauth|pauth=x"},
+        {L"app://readpauth", C::Unknown, L""},
+        {L"app://LOADGAME", C::Unknown, L""},
+        {L"app://loadgam", C::Unknown, L""},
+        {L"app:", C::Unknown, L""},
+        {L"App://loadgame|x", C::None, L""},
+        {L"http://app://loadgame", C::None, L""},
+        {L"", C::None, L""},
+    };
+    for (const auto& c : cases) {
+        const BridgeRequest r = ParseBridgeCommand(c.url);
+        EXPECT_EQ(r.command, c.command) << c.url;
+        EXPECT_EQ(r.argument, c.argument) << c.url;
+    }
+}
+
+TEST(BridgeCommand, BaseFilterCancelsCommandsAndLetsScriptThrough) {
+    EXPECT_EQ(FilterNavigation(L"app://anything"), NavigationVerdict::Cancel);
+    EXPECT_EQ(FilterNavigation(L"App://anything"), NavigationVerdict::Leave);
+    EXPECT_EQ(FilterNavigation(L"javascript:void(0)"), NavigationVerdict::Allow);
+    EXPECT_EQ(FilterNavigation(L"JavaScript:void(0)"), NavigationVerdict::Leave);
+    EXPECT_EQ(FilterNavigation(L"http://127.0.0.1:7251/"), NavigationVerdict::Leave);
+}
+
+TEST(BridgeSettings, CommandsStoreAndAnswer) {
+    CFakeProfileStore store;
+    CSettings settings(store, L"Doln2");
+    auto run = [&](const wchar_t* url) { return RunSettingsCommand(ParseBridgeCommand(url), settings); };
+
+    const auto info = run(L"app://readinfo");
+    ASSERT_TRUE(info);
+    EXPECT_STREQ(info->function, "postDataUrl");
+    EXPECT_EQ(info->argument, L"0");
+    EXPECT_FALSE(run(L"app://saveinfo?url=http://reg/?u=1"));
+    EXPECT_EQ(run(L"app://readinfo")->argument, L"http://reg/?u=1");
+
+    EXPECT_FALSE(run(L"app://setupkey?key=K-7"));
+    EXPECT_EQ(store.Get(L"Doln2", L"Key"), L"K-7");
+    EXPECT_STREQ(run(L"app://read_key")->function, "getTheKey");
+    EXPECT_EQ(run(L"app://read_key")->argument, L"K-7");
+
+    for (const wchar_t* expected : {L"1", L"2"}) {
+        const auto count = run(L"app://loginnum");
+        ASSERT_TRUE(count);
+        EXPECT_STREQ(count->function, "getlogin");
+        EXPECT_EQ(count->argument, expected);
+    }
+    EXPECT_FALSE(run(L"app://exitgame"));
+    EXPECT_FALSE(run(L"app://readpauth"));
+}
+
+TEST(BridgeSettings, LoginCounterEdges) {
+    const struct {
+        const wchar_t* stored;
+        const wchar_t* answer;
+    } cases[] = {{L"junk", L"1"}, {L"-9", L"1"}, {L"41x", L"42"}, {L"4294967294", L"4294967295"},
+                 {L"4294967295", L"4294967295"}, {L"99999999999", L"4294967295"}};
+    for (const auto& c : cases) {
+        CFakeProfileStore store;
+        store.Set(L"S", L"LoginCount", c.stored);
+        CSettings settings(store, L"S");
+        EXPECT_EQ(RunSettingsCommand({BridgeCommand::LoginNum, L""}, settings)->argument, c.answer) << c.stored;
+    }
+}
+
+TEST(BridgeSettings, AValueThatWouldReadBackCutIsNotStored) {
+    CFakeProfileStore store;
+    CSettings settings(store, L"S");
+    store.Set(L"S", L"RegUrl", L"old");
+    RunSettingsCommand({BridgeCommand::SaveInfo, std::wstring(2048, L'r')}, settings);
+    EXPECT_EQ(store.Get(L"S", L"RegUrl"), L"old");
+    RunSettingsCommand({BridgeCommand::SaveInfo, std::wstring(2047, L'r')}, settings);
+    EXPECT_EQ(store.Get(L"S", L"RegUrl"), std::wstring(2047, L'r'));
+    RunSettingsCommand({BridgeCommand::SetupKey, std::wstring(5000, L'k')}, settings);
+    EXPECT_EQ(store.Get(L"S", L"Key"), L"<absent>");
+}
+
+TEST(BridgeOrigin, OnlyTheLoginPageHostAndThePortalMayCommand) {
+    const wchar_t* login = L"http://127.0.0.1:7251/doln/clients/reg.html?oid=1&";
+    const wchar_t* portal = L"Portal.Example";
+    const struct {
+        const wchar_t* document;
+        bool allowed;
+    } cases[] = {
+        {L"http://127.0.0.1:7251/doln/clients/reg.html?oid=1&agid=0", true},
+        {L"http://127.0.0.1:7251/other/page.html", true},
+        {L"https://127.0.0.1:7251/", true},
+        {L"HTTP://127.0.0.1:07251", true},
+        {L"http://127.0.0.1:7251\\x", true},
+        {L"http://portal.example/user/", true},
+        {L"http://PORTAL.example:80/user/", true},
+        {L"https://portal.example/", true},
+        {L"http://127.0.0.1:7251.evil/", false},
+        {L"http://127.0.0.1:7251@evil/", false},
+        {L"http://evil@127.0.0.1:7251/", false},
+        {L"http://evil\\@127.0.0.1:7251/", false},
+        {L"http://127.0.0.1/", false},
+        {L"http://127.0.0.1:80/", false},
+        {L"http://127.0.0.1:72510/", false},
+        {L"http://127.0.0.1:7251x/", false},
+        {L"http://127.0.0.1:/", false},
+        {L"http://portal.example:8080/", false},
+        {L"http://portal.example.evil/", false},
+        {L"http://evil.example/?http://127.0.0.1:7251/", false},
+        {L"http://portal%2Eexample/", false},
+        {L"file://127.0.0.1:7251/", false},
+        {L"about:blank", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsBridgeOriginAllowed(c.document, login, portal), c.allowed) << c.document;
+}
+
+TEST(BridgeOrigin, HostsWithoutPortsAndBrokenConfiguration) {
+    EXPECT_TRUE(IsBridgeOriginAllowed(L"http://login.example/x", L"http://Login.Example/reg?", L""));
+    EXPECT_TRUE(IsBridgeOriginAllowed(L"http://[::1]:7251/", L"", L"[::1]:7251"));
+    EXPECT_FALSE(IsBridgeOriginAllowed(L"http://[::1]/", L"", L"[::1]:7251"));
+    // An unreadable configured address admits nothing, not everything.
+    EXPECT_FALSE(IsBridgeOriginAllowed(L"http://evil/", L"garbage", L""));
+    EXPECT_FALSE(IsBridgeOriginAllowed(L"http://evil/", L"http:///", L"@"));
+}
+
+}  // namespace
